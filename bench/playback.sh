@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Playback benchmark: Sondik's media player (the mpv plugin) against a bare
+# libmpv program (the floor), side by side in one run, playing a local
+# Icecast mount into a PulseAudio null sink that this script starts and
+# records from.
+#
+#   bench/playback.sh [--long] [--runs N] [--build DIR]
+#
+# Prints, for each: time from play() to the first sample reaching the sink,
+# CPU seconds and PSS over 30 s of steady playback, dropouts; then idle
+# memory and start-up with and without a first play. --long adds the
+# resident memory at 1, 5 and 10 minutes of playback (both players at once).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$here/../build
+runs=3
+long=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --long) long=1 ;;
+    --runs) runs=$2; shift ;;
+    --build) build=$2; shift ;;
+    *) echo "usage: $0 [--long] [--runs N] [--build DIR]" >&2; exit 2 ;;
+  esac
+  shift
+done
+build=$(cd "$build" && pwd)
+
+cmake --build "$build" --target bench_mediaplayer bench_barempv bench_firstsound sondikmpv >/dev/null
+sondik=$build/bench/bench_mediaplayer
+bare=$build/bench/bench_barempv
+firstsound=$build/bench/bench_firstsound
+
+work=$(mktemp -d /tmp/sondik-bench.XXXXXX)
+chmod 0777 "$work"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+wait_for() { # seconds command...
+  local limit=$1; shift
+  for _ in $(seq $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# --- PulseAudio with a null sink, private to this run
+mkdir -p "$work/pulse"
+cat > "$work/pulse/bench.pa" <<PA
+load-module module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native
+load-module module-null-sink sink_name=bench rate=44100 channels=2
+set-default-sink bench
+set-default-source bench.monitor
+PA
+XDG_RUNTIME_DIR=$work/pulse HOME=$work/pulse pulseaudio -n -F "$work/pulse/bench.pa" \
+  --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=error \
+  >"$work/pulse/log" 2>&1 &
+pids+=($!)
+export PULSE_SERVER=unix:$work/pulse/native
+wait_for 10 pactl info || { echo "pulseaudio did not start"; cat "$work/pulse/log"; exit 1; }
+
+# --- Icecast on loopback, fed a 440 Hz tone (MP3, 128 kb/s) in real time
+port=$(free_port)
+owner=""
+[ "$(id -u)" -eq 0 ] && owner="<changeowner><user>nobody</user><group>nogroup</group></changeowner>"
+cat > "$work/icecast.xml" <<XML
+<icecast>
+  <limits><clients>20</clients><sources>2</sources><queue-size>524288</queue-size>
+    <client-timeout>30</client-timeout><header-timeout>15</header-timeout>
+    <source-timeout>10</source-timeout><burst-on-connect>1</burst-on-connect>
+    <burst-size>65535</burst-size></limits>
+  <authentication><source-password>bench</source-password>
+    <admin-user>admin</admin-user><admin-password>bench</admin-password></authentication>
+  <hostname>127.0.0.1</hostname>
+  <listen-socket><port>$port</port><bind-address>127.0.0.1</bind-address></listen-socket>
+  <paths><basedir>/usr/share/icecast2</basedir><logdir>$work</logdir>
+    <webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot></paths>
+  <logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>2</loglevel></logging>
+  <security><chroot>0</chroot>$owner</security>
+</icecast>
+XML
+icecast2 -c "$work/icecast.xml" >"$work/icecast.out" 2>&1 &
+pids+=($!)
+wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" || { echo "icecast2 did not start"; exit 1; }
+ffmpeg -nostdin -loglevel error -re -f lavfi -i sine=frequency=440:sample_rate=44100 -ac 2 \
+  -c:a libmp3lame -b:a 128k -content_type audio/mpeg -f mp3 \
+  "icecast://source:bench@127.0.0.1:$port/bench.mp3" >"$work/source.out" 2>&1 &
+pids+=($!)
+url=http://127.0.0.1:$port/bench.mp3
+wait_for 15 curl -sf -o /dev/null --max-time 0.5 -r 0-100 "$url" || true
+sleep 2
+
+mark() { awk -v k="$1" '$1 == k { print $2; exit }' "$2"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+libs() { grep -c '\.so' <(awk '{ print $6 }' "/proc/$1/maps" | sort -u); }
+tick=$(getconf CLK_TCK)
+
+# One measured run: play for 40 s; the steady part is seconds 5 to 35.
+measure() { # name program...
+  local name=$1; shift
+  local out=$work/$name.out rec=$work/$name.rec
+  parec --device=bench.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw \
+    2>/dev/null | "$firstsound" 44100 >"$rec" &
+  local recorder=$!
+  sleep 0.5
+  "$@" "$url" 40 >"$out" 2>"$work/$name.err" &
+  local player=$!
+  wait_for 10 grep -q '^play ' "$out"
+  sleep 5
+  local c0; c0=$(cpu_ticks $player)
+  sleep 30
+  local c1; c1=$(cpu_ticks $player)
+  local pss; pss=$(pss_kb $player)
+  local rss; rss=$(rss_kb $player)
+  pkill -P $recorder -x parec 2>/dev/null || pkill -n -x parec || true
+  wait $recorder 2>/dev/null || true
+  wait $player || echo "  ($name stopped playing: exit $?)"
+  local play sound
+  play=$(mark play "$out"); sound=$(mark sound "$rec")
+  local first="n/a"
+  [ -n "$sound" ] && first=$(awk -v a="$play" -v b="$sound" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+  printf '%-8s first sample %7s s   cpu %6.2f s/30 s (%4.1f %%)   PSS %6.1f MB   RSS %6.1f MB   dropouts %s (longest %s ms)\n' \
+    "$name" "$first" "$(awk -v t=$((c1 - c0)) -v k="$tick" 'BEGIN { print t / k }')" \
+    "$(awk -v t=$((c1 - c0)) -v k="$tick" 'BEGIN { print 100 * t / k / 30 }')" \
+    "$(awk -v k="$pss" 'BEGIN { print k / 1024 }')" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" \
+    "$(mark dropouts "$rec")" "$(mark longest-silence-ms "$rec")"
+}
+
+echo "Playback of $url into a PulseAudio null sink, $runs runs each, alternating"
+for i in $(seq "$runs"); do
+  measure "sondik" "$sondik" | tee -a "$work/sondik.table"
+  measure "floor" "$bare" | tee -a "$work/floor.table"
+done
+
+summary() { # field-index label
+  for who in sondik floor; do
+    awk -v who="$who" '{ for (i = 1; i <= NF; i++) if ($i == "sample") f = $(i + 1); else if ($i == "cpu") c = $(i + 1); else if ($i == "PSS") p = $(i + 1); else if ($i == "dropouts") d += $(i + 1);
+      fs[NR] = f; cs[NR] = c; ps[NR] = p }
+      END { n = asort(fs); asort(cs); asort(ps); m = int((n + 1) / 2);
+            printf "%-8s median: first sample %.3f s, cpu %.2f s per 30 s, PSS %.1f MB; dropouts in all runs: %d\n", who, fs[m], cs[m], ps[m], d }' "$work/$who.table"
+  done
+}
+echo
+summary
+paste <(summary | head -1) <(summary | tail -1) >/dev/null
+awk 'NR == FNR { for (i = 1; i <= NF; i++) { if ($i == "sample") f = $(i + 1); if ($i == "cpu") c = $(i + 1); if ($i == "PSS") p = $(i + 1) }; fs[FNR] = f; cs[FNR] = c; ps[FNR] = p; n = FNR; next }
+     { for (i = 1; i <= NF; i++) { if ($i == "sample") f = $(i + 1); if ($i == "cpu") c = $(i + 1); if ($i == "PSS") p = $(i + 1) }; gf[FNR] = f; gc[FNR] = c; gp[FNR] = p }
+     END { asort(fs); asort(cs); asort(ps); asort(gf); asort(gc); asort(gp); m = int((n + 1) / 2);
+           printf "ratio sondik/floor (medians): first sample %.2fx, cpu %.2fx, PSS %.2fx (target: each within 1.15x)\n",
+             fs[m] / gf[m], (gc[m] > 0 ? cs[m] / gc[m] : 0), ps[m] / gp[m] }' "$work/sondik.table" "$work/floor.table"
+
+# --- Idle memory and start-up, with and without loading the backend
+echo
+echo "Start-up and idle memory (bench_mediaplayer: QCoreApplication and sondikcore)"
+startup() { # args...: median wall ms over 10 starts to a running event loop
+  for _ in $(seq 10); do
+    local t0; t0=$(date +%s%N)
+    "$sondik" "$url" 0 --exit-when-ready --idle 3600 "$@" >/dev/null 2>&1
+    echo $((($(date +%s%N) - t0) / 1000))
+  done | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] / 1000 }'
+}
+printf 'start-up to a running event loop: %s ms lazy (backend not loaded), %s ms loading it at start\n' \
+  "$(startup)" "$(startup --eager)"
+"$sondik" "$url" 4 --idle 3 >"$work/idle.out" 2>&1 &
+p=$!
+sleep 2
+idle_pss=$(pss_kb $p); idle_libs=$(libs $p)
+sleep 3
+play_pss=$(pss_kb $p); play_libs=$(libs $p)
+wait $p || true
+create=$(mark create "$work/idle.out"); play=$(mark play "$work/idle.out")
+printf 'idle, before a first play: PSS %.1f MB, %d shared libraries mapped\n' "$(awk -v k="$idle_pss" 'BEGIN { print k / 1024 }')" "$idle_libs"
+printf 'after the first play:      PSS %.1f MB, %d shared libraries mapped (+%.1f MB); loading the plugin and making the first core took %.1f ms\n' \
+  "$(awk -v k="$play_pss" 'BEGIN { print k / 1024 }')" "$play_libs" \
+  "$(awk -v a="$idle_pss" -v b="$play_pss" 'BEGIN { print (b - a) / 1024 }')" \
+  "$(awk -v a="$create" -v b="$play" 'BEGIN { print (b - a) / 1e6 }')"
+
+# --- Memory over ten minutes of playback
+if [ "$long" -eq 1 ]; then
+  echo
+  echo "Resident memory over 10 minutes of playback (both at once)"
+  "$sondik" "$url" 610 >"$work/long-sondik.out" 2>&1 &
+  ps_=$!
+  "$bare" "$url" 610 >"$work/long-floor.out" 2>&1 &
+  pb=$!
+  declare -A at
+  for minute in 1 5 10; do
+    sleep $(( (minute == 1 ? 60 : (minute == 5 ? 240 : 300)) ))
+    printf 'minute %2d: sondik RSS %6.1f MB PSS %6.1f MB   floor RSS %6.1f MB PSS %6.1f MB\n' "$minute" \
+      "$(awk -v k="$(rss_kb $ps_)" 'BEGIN { print k / 1024 }')" "$(awk -v k="$(pss_kb $ps_)" 'BEGIN { print k / 1024 }')" \
+      "$(awk -v k="$(rss_kb $pb)" 'BEGIN { print k / 1024 }')" "$(awk -v k="$(pss_kb $pb)" 'BEGIN { print k / 1024 }')"
+    at[$minute]=$(rss_kb $ps_)
+  done
+  printf 'sondik RSS growth from minute 1 to minute 10: %d KB (target: under 1024 KB)\n' $((at[10] - at[1]))
+  wait $ps_ $pb || true
+fi
