@@ -92,8 +92,9 @@ ffmpeg -nostdin -loglevel error -re -f lavfi -i sine=frequency=440:sample_rate=4
   "icecast://source:bench@127.0.0.1:$port/bench.mp3" >"$work/source.out" 2>&1 &
 pids+=($!)
 url=http://127.0.0.1:$port/bench.mp3
-wait_for 15 curl -sf -o /dev/null --max-time 0.5 -r 0-100 "$url" || true
-sleep 2
+on_air() { [ "$(curl -s -o /dev/null --max-time 1 -w '%{http_code}' "$url")" = 200 ]; }
+wait_for 15 on_air || { echo "the mount is not on the air"; cat "$work/source.out"; exit 1; }
+sleep 1
 
 mark() { awk -v k="$1" '$1 == k { print $2; exit }' "$2"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -126,6 +127,8 @@ measure() { # name program...
   play=$(mark play "$out"); sound=$(mark sound "$rec")
   local first="n/a"
   [ -n "$sound" ] && first=$(awk -v a="$play" -v b="$sound" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+  local cpu; cpu=$(awk -v t=$((c1 - c0)) -v k="$tick" 'BEGIN { print t / k }')
+  echo "$first $cpu $pss $(mark dropouts "$rec")" >>"$work/$name.data"
   printf '%-8s first sample %7s s   cpu %6.2f s/30 s (%4.1f %%)   PSS %6.1f MB   RSS %6.1f MB   dropouts %s (longest %s ms)\n' \
     "$name" "$first" "$(awk -v t=$((c1 - c0)) -v k="$tick" 'BEGIN { print t / k }')" \
     "$(awk -v t=$((c1 - c0)) -v k="$tick" 'BEGIN { print 100 * t / k / 30 }')" \
@@ -139,22 +142,16 @@ for i in $(seq "$runs"); do
   measure "floor" "$bare" | tee -a "$work/floor.table"
 done
 
-summary() { # field-index label
-  for who in sondik floor; do
-    awk -v who="$who" '{ for (i = 1; i <= NF; i++) if ($i == "sample") f = $(i + 1); else if ($i == "cpu") c = $(i + 1); else if ($i == "PSS") p = $(i + 1); else if ($i == "dropouts") d += $(i + 1);
-      fs[NR] = f; cs[NR] = c; ps[NR] = p }
-      END { n = asort(fs); asort(cs); asort(ps); m = int((n + 1) / 2);
-            printf "%-8s median: first sample %.3f s, cpu %.2f s per 30 s, PSS %.1f MB; dropouts in all runs: %d\n", who, fs[m], cs[m], ps[m], d }' "$work/$who.table"
-  done
-}
-echo
-summary
-paste <(summary | head -1) <(summary | tail -1) >/dev/null
-awk 'NR == FNR { for (i = 1; i <= NF; i++) { if ($i == "sample") f = $(i + 1); if ($i == "cpu") c = $(i + 1); if ($i == "PSS") p = $(i + 1) }; fs[FNR] = f; cs[FNR] = c; ps[FNR] = p; n = FNR; next }
-     { for (i = 1; i <= NF; i++) { if ($i == "sample") f = $(i + 1); if ($i == "cpu") c = $(i + 1); if ($i == "PSS") p = $(i + 1) }; gf[FNR] = f; gc[FNR] = c; gp[FNR] = p }
-     END { asort(fs); asort(cs); asort(ps); asort(gf); asort(gc); asort(gp); m = int((n + 1) / 2);
-           printf "ratio sondik/floor (medians): first sample %.2fx, cpu %.2fx, PSS %.2fx (target: each within 1.15x)\n",
-             fs[m] / gf[m], (gc[m] > 0 ? cs[m] / gc[m] : 0), ps[m] / gp[m] }' "$work/sondik.table" "$work/floor.table"
+median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+column() { awk -v c="$2" '{ print $c }' "$work/$1.data"; }
+for who in sondik floor; do
+  printf '%-8s median: first sample %s s, cpu %s s per 30 s, PSS %.1f MB; dropouts in all runs: %d\n' "$who" \
+    "$(column $who 1 | median)" "$(column $who 2 | median)" \
+    "$(awk -v k="$(column $who 3 | median)" 'BEGIN { print k / 1024 }')" \
+    "$(column $who 4 | awk '{ s += $1 } END { print s + 0 }')"
+done
+ratio() { awk -v a="$(column sondik "$1" | median)" -v b="$(column floor "$1" | median)" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "n/a" }'; }
+echo "sondik/floor (medians): first sample $(ratio 1), cpu $(ratio 2), PSS $(ratio 3) (target: each within 1.15x)"
 
 # --- Idle memory and start-up, with and without loading the backend
 echo
