@@ -45,12 +45,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-wait_for() { # seconds command...
-  local limit=$1; shift
-  for _ in $(seq $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
+# shellcheck source=loopback-icecast.sh
+source "$here/loopback-icecast.sh"
 
 # --- PulseAudio with a null sink, private to this run
 mkdir -p "$work/pulse"
@@ -68,35 +64,9 @@ export PULSE_SERVER=unix:$work/pulse/native
 wait_for 10 pactl info || { echo "pulseaudio did not start"; cat "$work/pulse/log"; exit 1; }
 
 # --- Icecast on loopback, fed a 440 Hz tone (MP3, 128 kb/s) in real time
-port=$(free_port)
-owner=""
-[ "$(id -u)" -eq 0 ] && owner="<changeowner><user>nobody</user><group>nogroup</group></changeowner>"
-cat > "$work/icecast.xml" <<XML
-<icecast>
-  <limits><clients>20</clients><sources>2</sources><queue-size>524288</queue-size>
-    <client-timeout>30</client-timeout><header-timeout>15</header-timeout>
-    <source-timeout>10</source-timeout><burst-on-connect>1</burst-on-connect>
-    <burst-size>65535</burst-size></limits>
-  <authentication><source-password>bench</source-password>
-    <admin-user>admin</admin-user><admin-password>bench</admin-password></authentication>
-  <hostname>127.0.0.1</hostname>
-  <listen-socket><port>$port</port><bind-address>127.0.0.1</bind-address></listen-socket>
-  <paths><basedir>/usr/share/icecast2</basedir><logdir>$work</logdir>
-    <webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot></paths>
-  <logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>2</loglevel></logging>
-  <security><chroot>0</chroot>$owner</security>
-</icecast>
-XML
-icecast2 -c "$work/icecast.xml" >"$work/icecast.out" 2>&1 &
-pids+=($!)
-wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" || { echo "icecast2 did not start"; exit 1; }
-ffmpeg -nostdin -loglevel error -re -f lavfi -i sine=frequency=440:sample_rate=44100 -ac 2 \
-  -c:a libmp3lame -b:a 128k -content_type audio/mpeg -f mp3 \
-  "icecast://source:bench@127.0.0.1:$port/bench.mp3" >"$work/source.out" 2>&1 &
-pids+=($!)
+start_icecast 2
+feed_tone 440 bench.mp3
 url=http://127.0.0.1:$port/bench.mp3
-on_air() { [ "$(curl -s -o /dev/null --max-time 1 -w '%{http_code}' "$url")" = 200 ]; }
-wait_for 15 on_air || { echo "the mount is not on the air"; cat "$work/source.out"; exit 1; }
 sleep 1
 
 mark() { awk -v k="$1" '$1 == k { print $2; exit }' "$2"; }
